@@ -105,16 +105,12 @@ private:
     {
         const std::size_t count = Chosen().size();
         ShowItem(FindReplaceCount, count > 0);
-        SetItemText(FindReplaceCount, IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)"));
+        SetItemText(FindReplaceCount, VariablesCountText(count));
     }
 
     void SelectAll(bool select)
     {
-        std::vector<Question*> every;
-        if (Survey* survey = state.study.GetSurvey(); survey && select)
-            for (int i = 0; i < survey->GetQuestionCount(); ++i)
-                every.push_back(survey->GetQuestion(i));
-        list.SelectQuestions(every);
+        list.SelectQuestions(select ? EveryQuestion(state.study.GetSurvey()) : std::vector<Question*>());
         ShowCount();
         FocusItem(FindReplaceList);
     }

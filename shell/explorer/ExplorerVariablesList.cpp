@@ -1,6 +1,7 @@
 #include "shell/explorer/ExplorerVariablesList.h"
 
 #include "core/que/QuestionnaireRecords.h"
+#include "core/text/NumberText.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/lists/ListView.h"
 #include "platform/gdi/DeviceContext.h"
@@ -12,6 +13,7 @@
 #include "survey/Survey.h"
 #include "ui/draw/Images.h"
 #include "ui/texts/StringID.h"
+#include "ui/texts/Translation.h"
 #include "ui/window/ControlFunctions.h"
 
 #include <algorithm>
@@ -380,4 +382,18 @@ platform::LRESULT ExplorerVariablesList::WindowProc(platform::UINT message, plat
     default: break;
     }
     return result;
+}
+
+std::vector<Question*> EveryQuestion(Survey* survey)
+{
+    std::vector<Question*> every;
+    if (survey)
+        for (int i = 0; i < survey->GetQuestionCount(); ++i)
+            every.push_back(survey->GetQuestion(i));
+    return every;
+}
+
+String VariablesCountText(std::size_t count)
+{
+    return IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)");
 }

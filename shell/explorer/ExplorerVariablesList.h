@@ -4,11 +4,13 @@
 #include "platform/framework/WindowBase.h"
 #include "platform/win/WinTypes.h"
 
+#include <cstddef>
 #include <vector>
 
 class Question;
 class Setup;
 class Sheet;
+class String;
 class Survey;
 struct grouperec;
 
@@ -82,3 +84,8 @@ private:
     bool madeColumns = false;
     std::vector<int> lastSelection;
 };
+
+// Every question of the survey, none without one: what "@" selects.
+std::vector<Question*> EveryQuestion(Survey* survey);
+// The count line under a list of variables: "n variable(s)".
+String VariablesCountText(std::size_t count);

@@ -1,6 +1,5 @@
 #include "shell/explorer/VariablesPanel.h"
 
-#include "core/text/NumberText.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinConstants.h"
 #include "sheets/Sheet.h"
@@ -9,7 +8,6 @@
 #include "shell/explorer/ExplorerVariablesList.h"
 #include "study/Study.h"
 #include "survey/Survey.h"
-#include "ui/texts/Translation.h"
 #include "ui/window/Window.h"
 
 VariablesPanel::VariablesPanel(const Setup& setup, Sheet& sheet, unsigned typeMask, const Controls& controls)
@@ -115,11 +113,7 @@ void VariablesPanel::NotifySelection() const
 
 void VariablesPanel::SelectAll(bool select)
 {
-    std::vector<Question*> every;
-    if (Survey* survey = GetSurvey(); survey && select)
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-            every.push_back(survey->GetQuestion(i));
-    SelectQuestions(every);
+    SelectQuestions(select ? EveryQuestion(GetSurvey()) : std::vector<Question*>());
     if (dialog)
         dialog->FocusItem(controls.list);
 }
@@ -141,5 +135,5 @@ void VariablesPanel::ShowCount() const
         return;
     const std::size_t count = GetSelection().size();
     dialog->ShowItem(controls.count, count > 0);
-    dialog->SetItemText(controls.count, IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)"));
+    dialog->SetItemText(controls.count, VariablesCountText(count));
 }

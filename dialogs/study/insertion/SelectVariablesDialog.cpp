@@ -1,13 +1,11 @@
 #include "dialogs/study/insertion/SelectVariablesDialog.h"
 
-#include "core/text/NumberText.h"
 #include "shell/dialogs/SelectVariableTypesDialog.h"
 #include "platform/win/WinConstants.h"
 #include "shell/explorer/ExplorerVariablesList.h"
 #include "study/Study.h"
 #include "survey/Question.h"
 #include "survey/Survey.h"
-#include "ui/texts/Translation.h"
 
 namespace
 {
@@ -74,16 +72,12 @@ void SelectVariablesDialog::ShowCount()
 {
     const std::size_t count = Chosen().size();
     ShowItem(SelectVariablesCount, count > 0);
-    SetItemText(SelectVariablesCount, IntegerText(static_cast<int>(count)) + " " + InterfaceText("variable(s)"));
+    SetItemText(SelectVariablesCount, VariablesCountText(count));
 }
 
 void SelectVariablesDialog::SelectAll(bool select)
 {
-    std::vector<Question*> every;
-    if (Survey* survey = study.GetSurvey(); survey && select)
-        for (int i = 0; i < survey->GetQuestionCount(); ++i)
-            every.push_back(survey->GetQuestion(i));
-    list->SelectQuestions(every);
+    list->SelectQuestions(select ? EveryQuestion(study.GetSurvey()) : std::vector<Question*>());
     ShowCount();
     FocusItem(SelectVariablesList);
 }
